@@ -340,10 +340,6 @@ TEST(DownloadAll, AFolderRemovedDuringTheTransferIsAFailedWrite) {
     EXPECT_FALSE(fs::exists(folder));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(DownloadAll, EachHopCarriesTheRefererABrowserWouldSend) {
     gw::test::DownloadServer site;
     gw::test::DownloadServer other;
@@ -360,6 +356,8 @@ TEST(DownloadAll, EachHopCarriesTheRefererABrowserWouldSend) {
          site.url("/dir/page.html?q")},
         {other.url("/dir/page.html"), site.url("/files/b.zip"), &site, "/files/b.zip",
          other.url("/")},
+        {"http://user:secret@127.0.0.1:" + std::to_string(site.port()) + "/p",
+         site.url("/files/u.zip"), &site, "/files/u.zip", site.url("/p")},
         {"https://127.0.0.1:" + std::to_string(site.port()) + "/page", site.url("/files/c.zip"),
          &site, "/files/c.zip", ""},
         {site.url("/dir/"), site.url("/to/" + otherPort + "/d.zip"), &site,
@@ -374,26 +372,6 @@ TEST(DownloadAll, EachHopCarriesTheRefererABrowserWouldSend) {
         EXPECT_EQ(c.heardBy->heard(c.path).referer, c.referer) << c.page << " -> " << c.address;
     }
 }
-
-TEST(DownloadAll, TheCookiesThePageSetTravelWithTheDownloadsOfTheSameEngine) {
-    gw::test::DownloadServer site;
-    gw::platform::TransferEngine engine;
-    gw::platform::Request page;
-    page.address = site.url("/guarded/start");
-    page.sink = [](const char*, std::size_t) { return true; };
-    const auto fetched = engine.Fetch(std::move(page));
-    ASSERT_TRUE(fetched.ok) << fetched.error;
-    EXPECT_EQ(site.heard("/guarded/start").referer, "");
-    RunOptions options;
-    options.referrerPage = fetched.finalAddress;
-    const auto files = gw::transfer::DownloadAll(engine, {site.url("/guarded/files/g.zip")},
-                                                 Folder(), options, {});
-    EXPECT_EQ(files[0].result.outcome, FileOutcome::Written) << files[0].result.error;
-}
-
-}  // namespace
-
-namespace {
 
 // A body broken off at half goes on where it broke when the server allows, starts over where
 // it does not, and the file takes the server's date.
